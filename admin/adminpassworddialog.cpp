@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/changelog.h"
 #include "frame/messages/msgbox.h"
 #include "frame/startup/login.h"

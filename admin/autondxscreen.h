@@ -3,8 +3,8 @@
 // `gendbc` (notice, folder box, progress display, buttons) over admin::Maintenance (執行維護)
 // and admin::StructureUpdate (結構更新, 載入範例). Opened from the menu (7, 1) and by the
 // start-up's version step; it refuses to open while another screen is open.
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
 
 class QFrame;
 

@@ -3,9 +3,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/linegrid.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/linegrid.h"
+#include "forms/framework/screens/printpanel.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/reportout.h"

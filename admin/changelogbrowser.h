@@ -5,12 +5,12 @@
 #include <QTableView>
 
 #include "admin/changelogquery.h"
-#include "forms/framework/buttons.h"
-#include "forms/framework/cursormodel.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/cursormodel.h"
 #include "platform/report/expression.h"
 
 namespace sp::admin {

@@ -9,9 +9,9 @@
 
 #include "admin/databackup.h"
 #include "admin/foldercopyscreen.h"
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/menus/menu.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"

@@ -5,7 +5,7 @@
 // is then set in the parameter editor, and from the next start ST and CK open from that folder.
 #include <QString>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::forms {
 class CommandButton;

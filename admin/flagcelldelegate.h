@@ -1,6 +1,6 @@
 #pragma once
 // The flag cells of the optional rights grid.
-#include "forms/framework/checkcelldelegate.h"
+#include "forms/framework/controls/checkcelldelegate.h"
 
 namespace sp::admin {
 

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QStyle>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"
 #include "frame/startup/startup.h"

@@ -4,7 +4,7 @@
 // folder is read.
 #include <QString>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::forms {
 class CommandButton;

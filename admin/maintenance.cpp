@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include "forms/framework/hook.h"
+#include "forms/framework/screens/hook.h"
 #include "platform/db/database.h"
 #include "platform/db/progress.h"
 #include "platform/db/schema.h"

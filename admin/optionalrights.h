@@ -5,7 +5,7 @@
 // carry the grid's ticks.
 #include <QString>
 
-#include "forms/framework/rights.h"
+#include "forms/framework/screens/rights.h"
 #include "platform/db/cursor.h"
 
 namespace sp::admin {

@@ -8,8 +8,8 @@
 #include "admin/flagcelldelegate.h"
 #include "admin/optionalrights.h"
 #include "admin/rightsprintscreen.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/messages/msgbox.h"
 
 namespace sp::admin {

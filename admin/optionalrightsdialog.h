@@ -4,10 +4,10 @@
 // form as caller, the account as the value and the form's edit state as the first extra
 // argument; the window makes the set ready (OptionalRights) and works in the form's workspace,
 // so what is ticked is saved or dropped with the user.
-#include "forms/framework/buttons.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/linegrid.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/linegrid.h"
 
 namespace sp::admin {
 

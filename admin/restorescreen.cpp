@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "admin/databackup.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/messages/longwork.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"

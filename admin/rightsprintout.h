@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "forms/framework/printpanel.h"
+#include "forms/framework/screens/printpanel.h"
 #include "frame/data/workspace.h"
 #include "frame/procedures/reportout.h"
 #include "platform/db/cursor.h"

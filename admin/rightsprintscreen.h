@@ -4,9 +4,9 @@
 // it prints); without them it prints the stored user of that account. Its print panel is not
 // limited by the user's rights.
 #include "admin/rightsprintout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 
 namespace sp::admin {
 

@@ -11,10 +11,10 @@
 #include <QValidator>
 #include <algorithm>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/reportout.h"

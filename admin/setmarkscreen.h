@@ -9,9 +9,9 @@
 
 #include "admin/counterbox.h"
 #include "admin/settingseditor.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
 
 class QLabel;
 

@@ -9,9 +9,9 @@
 
 #include "admin/adminpassworddialog.h"
 #include "admin/optionalrights.h"
-#include "forms/framework/checkcelldelegate.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/controls/checkcelldelegate.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/startup/login.h"

@@ -5,9 +5,9 @@
 // of the rights rows are admin::RightsRows; the optional rights open in usermark2 and the
 // printout in pusermark, both by name. seekuser picks an account.
 #include "admin/rightsrows.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/screens.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/screens.h"
+#include "forms/framework/search/seekwindow.h"
 
 namespace sp::admin {
 

@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/listsearch.h"
-#include "forms/framework/searchdialogs.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/listsearch.h"
+#include "forms/framework/search/searchdialogs.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/data/workspace.h"
 #include "frame/settings/globals.h"
 #include "frame/settings/settings.h"

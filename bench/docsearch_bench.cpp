@@ -12,9 +12,9 @@
 
 #include "bench/benchprogram.h"
 #include "bench/benchsize.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/hitlist.h"
-#include "forms/framework/pagedquery.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/hitlist.h"
+#include "forms/framework/search/pagedquery.h"
 #include "frame/data/workspace.h"
 #include "frame/settings/globals.h"
 #include "masters/browsewindow.h"

@@ -11,7 +11,7 @@
 #include "bench/benchprogram.h"
 #include "bench/benchsize.h"
 #include "bench/goodsfill.h"
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "frame/messages/msgbox.h"
 #include "masters/goods/browserows.h"
 #include "masters/goods/goodsbrowse.h"

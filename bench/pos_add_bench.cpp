@@ -14,7 +14,7 @@
 #include "bench/benchprogram.h"
 #include "bench/benchsize.h"
 #include "bench/bulkload.h"
-#include "forms/framework/goodstile.h"
+#include "forms/framework/inputs/goodstile.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"
 #include "frame/settings/settings.h"

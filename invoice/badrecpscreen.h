@@ -5,8 +5,8 @@
 // seekbadrecp, the search dialog badrecpsfmt and the adjust window scr_badrecp.
 #include <QString>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/screens.h"
 
 namespace sp::invoice {
 

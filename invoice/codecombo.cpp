@@ -1,6 +1,6 @@
 #include "invoice/codecombo.h"
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 

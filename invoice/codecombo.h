@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
 
 namespace sp::invoice {
 

@@ -5,9 +5,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "masters/browsewindow.h"

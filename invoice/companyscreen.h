@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/screens.h"
 #include "invoice/codecombo.h"
 #include "invoice/companyrules.h"
 

@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/globals.h"

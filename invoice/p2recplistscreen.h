@@ -1,9 +1,9 @@
 #pragma once
 // p2recplist "二聯式發票免稅明細表": the duplicate invoices' tax-free list over a period and a
 // range of numbers. Each output button of the print panel builds the list again and prints it.
-#include "forms/framework/formset.h"
-#include "forms/framework/printpanel.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "invoice/p2recplist.h"
 #include "platform/report/expression.h"
 

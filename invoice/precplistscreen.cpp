@@ -2,8 +2,8 @@
 
 #include <QHBoxLayout>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"

@@ -1,11 +1,11 @@
 #pragma once
 // precplist "發票狀況明細": the invoice status list of one month. Each output button of the print
 // panel builds the list again and prints it.
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/printpanel.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "invoice/precplist.h"
 #include "platform/report/expression.h"
 

@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/longwork.h"
 #include "frame/messages/msgbox.h"

@@ -1,7 +1,7 @@
 #pragma once
 // recphead (發票字軌建立系統): the periods and their track letters, header and lines.
-#include "forms/framework/buttons.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/screens/screens.h"
 
 namespace sp::invoice {
 

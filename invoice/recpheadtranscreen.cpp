@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/messages/longwork.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"

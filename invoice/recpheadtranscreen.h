@@ -4,9 +4,9 @@
 // answered with Yes.
 #include <QTableWidget>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
 #include "invoice/recphead.h"
 
 namespace sp::invoice {

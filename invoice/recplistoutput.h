@@ -1,8 +1,8 @@
 #pragma once
 // What the invoice list screens share: the date type of their period boxes and the output of a
 // list to the report driver.
-#include "forms/framework/formset.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "platform/db/schema.h"
 #include "platform/report/expression.h"
 

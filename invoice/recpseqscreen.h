@@ -3,8 +3,8 @@
 // period and machine, with its triplicate and duplicate ranges. The serial is counted at save
 // (a preview at 新增) or typed, and checked again inside the save's transaction; the ranges and
 // months are checked before anything is written (purchaserules.h).
-#include "forms/framework/formlayout.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/screens.h"
 
 namespace sp::invoice {
 

@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QStyle>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"

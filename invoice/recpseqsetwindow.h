@@ -5,9 +5,9 @@
 // number; lookrecpseq lists that machine's open records.
 #include <QString>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::invoice {
 

@@ -12,8 +12,8 @@
 
 #include <QPointer>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::masters {
 

@@ -9,9 +9,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "platform/db/cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/big5.h"

@@ -2,8 +2,8 @@
 
 #include <QHBoxLayout>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formset.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::masters {
 

@@ -9,12 +9,12 @@
 #include <functional>
 #include <memory>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/linegrid.h"
-#include "forms/framework/pagedquery.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/linegrid.h"
+#include "forms/framework/search/pagedquery.h"
+#include "forms/framework/search/seekwindow.h"
 
 class QComboBox;
 

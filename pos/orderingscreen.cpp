@@ -18,9 +18,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/goodstile.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/inputs/goodstile.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/globals.h"

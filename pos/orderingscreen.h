@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "pos/parts/tillparts.h"
 #include "pos/rules/entrymodes.h"
 #include "pos/rules/orderbill.h"

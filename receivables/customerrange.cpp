@@ -1,6 +1,6 @@
 #include "receivables/customerrange.h"
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "reports/framework/reportscreen.h"
 
 namespace sp::receivables {

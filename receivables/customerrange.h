@@ -4,8 +4,8 @@
 // customer search with what the box holds.
 #include <QString>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/screens/formlayout.h"
 
 namespace sp::receivables {
 

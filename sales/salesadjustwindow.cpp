@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/hook.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/rights.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/hook.h"
+#include "forms/framework/screens/rights.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/reportout.h"

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
 #include "sales/prints/receipttemplate.h"
 
 namespace sp::sales {

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/seekwindow.h"
 #include "platform/db/cursor.h"
 
 namespace sp::admin {

@@ -2,8 +2,8 @@
 // lookphrase "片語參考檔查詢視窗": the pick list of a phrase-enabled field. The field selects the
 // phrases it offers into a cursor of its workspace and makes it current; the list shows that
 // cursor and answers the chosen phrase's text (blanks at both ends removed), or "NOSHOW".
-#include "forms/framework/formset.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pickers.h"
 
 namespace sp::forms {
 class PickGrid;

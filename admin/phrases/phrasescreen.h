@@ -5,7 +5,7 @@
 // meanwhile fails the save instead of giving a number twice.
 #include <QModelIndex>
 
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/screens.h"
 
 namespace sp::admin {
 

@@ -4,8 +4,8 @@
 // answers the chosen phrase's text (blanks at both ends removed), or "NOSHOW".
 #include <QVariant>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 
 namespace sp::admin {
 

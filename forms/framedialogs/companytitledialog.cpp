@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "forms/framedialogs/framedialogs.h"
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/messages/msgbox.h"
 #include "frame/startup/about.h"
 #include "platform/text/big5.h"

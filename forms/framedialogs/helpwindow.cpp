@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 
 namespace sp::forms {
 

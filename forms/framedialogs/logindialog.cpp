@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/menus/shell.h"
 #include "frame/messages/msgbox.h"
 #include "frame/startup/about.h"

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "forms/framedialogs/framedialogs.h"
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/startup/startup.h"
 
 namespace sp::forms {

@@ -14,7 +14,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"
 #include "platform/text/big5.h"

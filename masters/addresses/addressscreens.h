@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "forms/framework/screens.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/screens/screens.h"
+#include "forms/framework/search/seekwindow.h"
 #include "masters/addresses/address.h"
 
 namespace sp::masters {

@@ -1,7 +1,7 @@
 #include "masters/catalogue/posgsetscreen.h"
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "masters/browsewindow.h"
 #include "masters/codedialog.h"
 #include "masters/masterdialogs.h"

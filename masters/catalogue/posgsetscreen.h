@@ -5,7 +5,7 @@
 // the browse window lookposgsetbrs.
 #include <array>
 
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/screens.h"
 #include "masters/catalogue/catalogue.h"
 
 namespace sp::masters {

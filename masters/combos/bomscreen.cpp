@@ -9,10 +9,10 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"
@@ -23,9 +23,9 @@
 #include "masters/codedialog.h"
 #include "masters/combos/combos.h"
 #include "masters/combos/pbomscreen.h"
-#include "masters/goods/bulkgoods.h"
-#include "masters/goods/bulkgoodsselection.h"
-#include "masters/goods/ogoodadd.h"
+#include "masters/goods/bulk/bulkgoods.h"
+#include "masters/goods/bulk/bulkgoodsselection.h"
+#include "masters/goods/bulk/ogoodadd.h"
 #include "masters/masterdialogs.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

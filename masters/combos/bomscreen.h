@@ -7,8 +7,8 @@
 #include <QHash>
 #include <QStringList>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/screens.h"
 
 namespace sp::masters {
 

@@ -4,9 +4,9 @@
 // layout rpbom_m). Opened modally by the combo form's print button with the code it shows.
 #include <memory>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "masters/combos/combos.h"
 #include "platform/report/drivers.h"
 

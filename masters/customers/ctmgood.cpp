@@ -1,7 +1,7 @@
 #include "masters/customers/ctmgood.h"
 
-#include "masters/goods/bulkgoods.h"
-#include "masters/goods/bulkgoodsselection.h"
+#include "masters/goods/bulk/bulkgoods.h"
+#include "masters/goods/bulk/bulkgoodsselection.h"
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

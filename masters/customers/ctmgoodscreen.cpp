@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QStyledItemDelegate>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"
@@ -15,7 +15,7 @@
 #include "masters/customers/ctmgood.h"
 #include "masters/customers/pctm.h"
 #include "masters/customers/pctmgoodscreen.h"
-#include "masters/goods/ogoodadd.h"
+#include "masters/goods/bulk/ogoodadd.h"
 #include "masters/masterdialogs.h"
 #include "masters/masternames.h"
 #include "platform/db/cursor.h"

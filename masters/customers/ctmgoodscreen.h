@@ -4,7 +4,7 @@
 // lookcgdbrs and its print pctmgood.
 #include <QHash>
 
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/screens.h"
 
 namespace sp::masters {
 

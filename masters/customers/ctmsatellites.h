@@ -9,10 +9,10 @@
 //   ctmpict       four pictures
 //   ctmcopy       the code of the customer to copy from (ten characters) or empty
 //   lookctmprice  the customer's sales lines (value: the alias of the prepared list)
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::forms {
 class PickGrid;

@@ -1,6 +1,6 @@
 #include "masters/customers/customerbrowse.h"
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
 

@@ -8,10 +8,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/decimals.h"
 #include "frame/settings/globals.h"

@@ -5,8 +5,8 @@
 // satellite windows (ctmsatellites.h) edit further fields of the same buffered row.
 #include <array>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/screens.h"
 
 namespace sp::masters {
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <memory>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/printpanel.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "platform/db/cursor.h"
 #include "platform/report/drivers.h"
 

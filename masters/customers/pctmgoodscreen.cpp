@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"

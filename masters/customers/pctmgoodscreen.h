@@ -3,9 +3,9 @@
 // modally by the special-price screen's print button with the customer code.
 #include <memory>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "frame/procedures/reportout.h"
 #include "platform/report/drivers.h"
 

@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "forms/framework/binding.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/binding.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/workspace.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/reportout.h"

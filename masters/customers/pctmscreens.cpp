@@ -1,5 +1,5 @@
 // Registration of the customer print screens, the special-price screen and the labels.
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "masters/customers/ctmgoodscreen.h"
 #include "masters/customers/pctm.h"

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/hook.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/hook.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/decimals.h"

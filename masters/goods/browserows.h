@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <array>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pickers.h"
 #include "platform/db/schema.h"
 
 namespace sp::masters {

@@ -5,9 +5,9 @@
 #include <QScreen>
 #include <tuple>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/listsearch.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/listsearch.h"
 #include "frame/data/workspace.h"
 #include "frame/messages/msgbox.h"
 #include "masters/goods/customfields.h"

@@ -5,12 +5,12 @@
 #include <QString>
 #include <functional>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pickers.h"
 #include "masters/goods/goodssearch.h"
 
 namespace sp::masters {

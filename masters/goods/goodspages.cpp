@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "forms/framework/linegrid.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/linegrid.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/workspace.h"
 #include "frame/messages/msgbox.h"
 #include "masters/goods/customfields.h"

@@ -9,10 +9,10 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/settings/globals.h"
 #include "frame/settings/settings.h"
 #include "frame/settings/settingscatalog.h"

@@ -12,10 +12,10 @@
 //   looksqprice supplier quotations (value: the alias of the prepared list)
 #include <memory>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::db {
 class Cursor;

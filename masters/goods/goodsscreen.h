@@ -6,8 +6,8 @@
 #include <array>
 #include <memory>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/screens.h"
 
 class QLabel;
 class QGroupBox;

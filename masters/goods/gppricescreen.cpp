@@ -1,7 +1,7 @@
 #include "masters/goods/gppricescreen.h"
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/keyfield.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/data/lookups.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"

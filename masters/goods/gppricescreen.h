@@ -4,8 +4,8 @@
 // 20 keep what they hold.
 #include <array>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/screens.h"
 
 namespace sp::masters {
 

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QScreen>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/messages/msgbox.h"
 
 namespace sp::masters {

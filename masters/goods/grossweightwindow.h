@@ -1,10 +1,10 @@
 #pragma once
 // getgw, "單位毛重計算": the goods form's unit gross weight formula. In: 65 characters (formula,
 // edit state, unit gross weight); out: one blank for quit, else "Y", the result and the formula.
-#include "forms/framework/buttons.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pickers.h"
 #include "masters/goods/grossweight.h"
 #include "masters/goods/grossweightcalc.h"
 

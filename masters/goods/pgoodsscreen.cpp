@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/reportout.h"

@@ -1,12 +1,12 @@
 #pragma once
 // pgoods: the goods list print. Its controls give the selection of goodslist.h; each output
 // button of the print panel selects the goods again and prints them in the chosen layout.
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/printpanel.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "masters/goods/goodslist.h"
 
 namespace sp::masters {

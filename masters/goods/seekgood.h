@@ -7,8 +7,8 @@
 #include <QString>
 #include <functional>
 
-#include "forms/framework/hitlist.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/hitlist.h"
+#include "forms/framework/search/seekwindow.h"
 
 namespace sp::masters {
 

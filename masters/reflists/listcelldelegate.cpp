@@ -9,7 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <optional>
 
-#include "forms/framework/checkcelldelegate.h"
+#include "forms/framework/controls/checkcelldelegate.h"
 
 namespace sp::masters {
 

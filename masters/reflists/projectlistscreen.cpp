@@ -4,8 +4,8 @@
 #include <QMap>
 #include <QVBoxLayout>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/settingscatalog.h"

@@ -3,9 +3,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 
-#include "forms/framework/keyfield.h"
-#include "forms/framework/linegrid.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/screens/linegrid.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/lookups.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/screens.h"
 #include "masters/reflists/reflistgrid.h"
 
 namespace sp::db {

@@ -15,10 +15,10 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
-#include "forms/framework/checkcelldelegate.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/checkcelldelegate.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/longwork.h"
 #include "frame/messages/msgbox.h"

@@ -3,7 +3,7 @@
 // with its import window endsalesi and export window endsaleso over the exchange file.
 #include <QHash>
 
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/screens.h"
 
 namespace sp::forms {
 struct Field;

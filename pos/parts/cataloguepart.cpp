@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPushButton>
 
-#include "forms/framework/goodstile.h"
+#include "forms/framework/inputs/goodstile.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/settingscatalog.h"
 #include "masters/catalogue/catalogue.h"

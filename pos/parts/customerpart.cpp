@@ -1,6 +1,6 @@
 #include "pos/parts/customerpart.h"
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/lookups.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/settingscatalog.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/messages/msgbox.h"
 #include "pos/orderingscreen.h"
 #include "pos/rules/deskorders.h"

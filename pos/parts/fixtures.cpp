@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/hook.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/hook.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"

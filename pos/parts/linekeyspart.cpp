@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "platform/db/cursor.h"

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 #include <QVariantMap>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/lookups.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/settingscatalog.h"
 #include "pos/orderingscreen.h"

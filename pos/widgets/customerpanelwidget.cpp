@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/data/lookups.h"
 #include "frame/menus/shell.h"
 #include "frame/messages/msgbox.h"

@@ -2,10 +2,10 @@
 
 #include <QHBoxLayout>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/data/changelog.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"

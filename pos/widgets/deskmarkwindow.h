@@ -2,7 +2,7 @@
 // wzdeskmark "桌況精靈參數設定處理": whether suspended desks show on the desk board
 // (showclsdesk). The change is saved to the settings file at once; the board reads it when it
 // is next built.
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::forms {
 class OptionGroup;

@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "schema/held_orders.h"
 
 namespace sp::forms {

@@ -1,7 +1,7 @@
 #include "pos/widgets/deskwindows.h"
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/settings/settingscatalog.h"
 #include "pos/widgets/deskitemwindow.h"
 #include "pos/widgets/deskmarkwindow.h"

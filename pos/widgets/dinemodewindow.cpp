@@ -6,9 +6,9 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
 #include "pos/rules/customerpanel.h"
 
 namespace sp::pos {

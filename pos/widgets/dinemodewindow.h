@@ -5,8 +5,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pickers.h"
 
 class QLineEdit;
 

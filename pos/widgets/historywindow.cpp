@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QTableView>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/linegrid.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/screens/linegrid.h"
 #include "frame/procedures/format.h"
 #include "platform/db/database.h"
 #include "platform/db/values.h"

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pickers.h"
 #include "pos/widgets/historymodel.h"
 
 class QTableView;

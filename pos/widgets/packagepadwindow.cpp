@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "forms/framework/buttons.h"
+#include "forms/framework/controls/buttons.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/text/big5.h"

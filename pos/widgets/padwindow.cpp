@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/hook.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/hook.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"
 #include "masters/adjustwindow.h"

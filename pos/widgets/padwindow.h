@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "pos/widgets/flavourpad.h"
 
 class QGridLayout;

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/lookups.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "forms/framework/binding.h"
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/binding.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "pos/widgets/shiftrules.h"
 
 class QGridLayout;

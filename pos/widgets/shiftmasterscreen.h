@@ -2,7 +2,7 @@
 // possch: the shift master "班別資料建立系統", the cash-desk shifts the shift login offers and
 // every bill carries, kept as one list and saved as a whole; its adjust window scr_possch edits
 // the screen's hook file.
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/screens.h"
 
 namespace sp::pos {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::db {
 class Database;

@@ -1,6 +1,6 @@
 #pragma once
 // A taste option's label on the taste panel (TastePanelWidget).
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
 
 namespace sp::pos {
 

@@ -6,7 +6,7 @@
 // the value, extra = {TOTAL, total quantity} as Decimals. Answers nothing.
 #include <QString>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "platform/db/decimal.h"
 
 namespace sp::forms {

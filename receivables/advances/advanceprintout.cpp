@@ -3,9 +3,9 @@
 
 #include <QBoxLayout>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/reportout.h"
 #include "frame/settings/globals.h"

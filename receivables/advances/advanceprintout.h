@@ -3,9 +3,9 @@
 #include <memory>
 #include "receivables/advances/preoutprint.h"
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "platform/db/cursor.h"
 #include "platform/report/drivers.h"
 

@@ -5,9 +5,9 @@
 #include <QString>
 #include <memory>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "platform/db/cursor.h"
 #include "platform/report/drivers.h"
 

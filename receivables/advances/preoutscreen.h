@@ -6,8 +6,8 @@
 #include <QVariantList>
 #include <functional>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/screens.h"
 #include "receivables/advances/advancereceipts.h"
 
 namespace sp::receivables {

@@ -4,13 +4,13 @@
 #include <QHash>
 #include <functional>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/hitlist.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/pagedquery.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/hitlist.h"
+#include "forms/framework/search/pagedquery.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/workspace.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"

@@ -7,8 +7,8 @@
 #include <QVariantList>
 #include <array>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/screens.h"
 #include "platform/db/decimal.h"
 #include "receivables/cashreceipts/cashreceiptdata.h"
 

@@ -1,9 +1,9 @@
 #include "receivables/cashreceipts/cashsearch.h"
 
-#include "forms/framework/formset.h"
-#include "forms/framework/pagedquery.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pagedquery.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/menus/screens.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/globals.h"

@@ -2,10 +2,10 @@
 
 #include <QHBoxLayout>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pagedquery.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pagedquery.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"
 #include "platform/db/cursor.h"

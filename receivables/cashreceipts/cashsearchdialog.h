@@ -2,11 +2,11 @@
 // cashinsfmt, "收款沖帳查詢處理": a cash receipt by its number as typed, or the receipts of a
 // date range (and a customer) listed in lookcashin. The opener's cCashino gets the number typed,
 // the number picked from the list (ten blanks when none), or "NOSHOW" and four blanks on quit.
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::receivables {
 

@@ -4,8 +4,8 @@
 #include <QBoxLayout>
 #include <QTableView>
 
-#include "forms/framework/pagedquery.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/search/pagedquery.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/globals.h"
 #include "platform/db/values.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/seekwindow.h"
 #include "masters/sortablebrowse.h"
 #include "receivables/cashreceipts/lookcashin.h"
 

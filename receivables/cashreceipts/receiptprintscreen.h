@@ -6,9 +6,9 @@
 // exact sum of the cells above it.
 #include <memory>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "platform/db/cursor.h"
 #include "platform/report/expression.h"
 

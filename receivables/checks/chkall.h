@@ -2,9 +2,9 @@
 // The data-check panel chkall ("資料檢核處理") of 系統維護, and the receivable re-check window
 // chkcashin ("客戶應收沖帳檢核", hook chkqty) it opens: two number ranges and OK, which rebuilds
 // the settled amounts of the sales documents and the marks of the returns in the ranges.
-#include "forms/framework/buttons.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::receivables {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "forms/framework/buttons.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/screens/formset.h"
 #include "receivables/checks/chkall.h"
 
 namespace sp::receivables {

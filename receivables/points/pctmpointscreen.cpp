@@ -2,7 +2,7 @@
 
 #include <QBoxLayout>
 
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/settingscatalog.h"

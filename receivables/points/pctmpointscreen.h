@@ -3,10 +3,10 @@
 // areas, category, salesperson and custom fields, printed through rpctmpoint.
 #include <array>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/printpanel.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "masters/customers/pctm.h"
 #include "platform/report/drivers.h"
 

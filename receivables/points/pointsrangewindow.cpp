@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <tuple>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/messages/msgbox.h"
 #include "platform/text/big5.h"
 #include "receivables/customerrange.h"

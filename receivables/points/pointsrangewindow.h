@@ -1,8 +1,8 @@
 #pragma once
 // The window of the two balance rebuilds: one customer code range, a confirm key that runs the
 // rebuild and a quit key. Modal, in a private data workspace; stays open for another range.
-#include "forms/framework/formset.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/screens/formset.h"
 #include "frame/menus/screens.h"
 
 namespace sp::forms {

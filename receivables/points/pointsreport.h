@@ -3,7 +3,7 @@
 // layouts read (cQtydec, cPridec, cAmodec) and the page count taken by a trial run.
 #include <QString>
 
-#include "forms/framework/printpanel.h"
+#include "forms/framework/screens/printpanel.h"
 #include "platform/db/cursor.h"
 #include "platform/report/drivers.h"
 #include "platform/report/expression.h"

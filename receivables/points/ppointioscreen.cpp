@@ -2,9 +2,9 @@
 
 #include <QBoxLayout>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "platform/text/big5.h"

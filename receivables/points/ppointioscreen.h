@@ -1,11 +1,11 @@
 #pragma once
 // ppointio "客戶點數異動明細表": for one customer and a period, the bills that moved its points,
 // cash points or prepaid money, each showing that customer's share; printed through rppointio.
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/printpanel.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "platform/report/drivers.h"
 #include "receivables/points/pointsrules.h"
 

@@ -8,10 +8,10 @@
 #include <QSaveFile>
 #include <tuple>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"
 #include "masters/adjustwindow.h"

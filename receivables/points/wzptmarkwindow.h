@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::forms {
 class CommandButton;

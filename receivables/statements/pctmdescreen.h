@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/printpanel.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "platform/report/drivers.h"
 #include "platform/report/expression.h"
 #include "receivables/statements/customerstatement.h"

@@ -3,8 +3,8 @@
 // receipt, by customer code and then receipt date, on separate sheets per customer or not.
 #include <QDate>
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/data/workspace.h"
 #include "reports/framework/reportscreen.h"
 

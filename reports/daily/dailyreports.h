@@ -4,8 +4,8 @@
 // of one day one by one in bill-number order. Both select a day and a shift range.
 #include <QDate>
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/data/workspace.h"
 #include "reports/framework/reportscreen.h"
 #include "reports/framework/selection.h"

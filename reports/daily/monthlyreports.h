@@ -3,7 +3,7 @@
 // per day, one row per date that has bills.
 #include <QDate>
 
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
 #include "frame/data/workspace.h"
 #include "reports/framework/reportscreen.h"
 

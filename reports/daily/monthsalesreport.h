@@ -2,7 +2,7 @@
 #include <QDate>
 #include "reports/daily/monthlyreports.h"
 
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
 #include "frame/data/workspace.h"
 #include "reports/framework/reportscreen.h"
 

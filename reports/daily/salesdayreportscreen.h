@@ -2,8 +2,8 @@
 #include <QDate>
 #include "reports/daily/dailyreports.h"
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/data/workspace.h"
 #include "reports/daily/dailyreportscreen.h"
 #include "reports/daily/salesdayreport.h"

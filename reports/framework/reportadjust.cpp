@@ -1,6 +1,6 @@
 #include "reports/framework/reportadjust.h"
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "reports/framework/exportprofile.h"
 
 namespace sp::reports {

@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/rangepicker.h"
-#include "forms/framework/rights.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/rights.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/messages/longwork.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"

@@ -5,11 +5,11 @@
 // screen's message when there are none, xreport2 with the layout and the variables, and
 // nothing of the run left behind on any way out. A run is long work (frame::LongWork): its
 // preparation and rendering show how far they are, and 取消 ends the run with nothing shown.
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/printpanel.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "frame/menus/screens.h"
 #include "platform/report/drivers.h"
 #include "reports/framework/reportrun.h"

@@ -5,8 +5,8 @@
 // "期間貨品銷貨明細表" (one row per sales line with its bill, in a chosen order).
 #include <QDate>
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/data/workspace.h"
 #include "reports/framework/reportscreen.h"
 

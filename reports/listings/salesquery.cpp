@@ -3,7 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
-#include "forms/framework/keyfield.h"
+#include "forms/framework/controls/keyfield.h"
 #include "frame/menus/screens.h"
 #include "platform/report/value.h"
 #include "platform/text/big5.h"

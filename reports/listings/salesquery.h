@@ -5,8 +5,8 @@
 // the lines of a period for one goods category, brand and model, offered on pdayoa's right-click.
 #include <QDate>
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/data/workspace.h"
 #include "reports/framework/reportscreen.h"
 #include "reports/framework/selection.h"

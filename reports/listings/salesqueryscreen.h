@@ -2,8 +2,8 @@
 #include <QDate>
 #include "reports/listings/salesquery.h"
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/data/workspace.h"
 #include "reports/framework/reportscreen.h"
 #include "reports/listings/salesqueryreport.h"

@@ -4,7 +4,7 @@
 // "星期別營業比較分析表", the sales of a goods range compared by weekday, Monday to Sunday.
 #include <QDate>
 
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
 #include "frame/data/workspace.h"
 #include "reports/framework/reportscreen.h"
 

@@ -6,8 +6,8 @@
 // rptreturns is "0" and value the lines with or without tax by rptaxmode.
 #include <QDate>
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/data/workspace.h"
 #include "reports/framework/preparedtable.h"
 #include "reports/framework/reportscreen.h"

@@ -4,8 +4,8 @@
 // ordered by slot or by goods.
 #include <QDate>
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/data/workspace.h"
 #include "reports/framework/reportscreen.h"
 

@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "forms/framework/rights.h"
+#include "forms/framework/screens/rights.h"
 
 namespace sp::sales {
 

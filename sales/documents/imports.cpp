@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "forms/framework/rights.h"
+#include "forms/framework/screens/rights.h"
 
 namespace sp::sales {
 

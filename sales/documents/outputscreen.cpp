@@ -16,11 +16,11 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "forms/framework/binding.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/hook.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/binding.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/hook.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/changelog.h"
 #include "frame/data/workspace.h"
 #include "frame/menus/screens.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/screens.h"
 #include "platform/db/decimal.h"
 #include "sales/documents/outputsidedata.h"
 #include "sales/documents/salesnumbering.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/linegrid.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/linegrid.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/lookups.h"
 #include "frame/data/workspace.h"
 #include "frame/messages/msgbox.h"

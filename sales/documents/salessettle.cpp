@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/counters.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"

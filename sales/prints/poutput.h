@@ -5,10 +5,10 @@
 // goods related by goodno, and lets the table go.
 #include <memory>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "platform/report/drivers.h"
 #include "sales/prints/salesprinttable.h"
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include "sales/prints/poutput.h"
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/screens/printpanel.h"
 #include "platform/report/drivers.h"
 #include "sales/prints/salesprinttable.h"
 

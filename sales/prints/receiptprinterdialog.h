@@ -5,7 +5,7 @@
 // current in the caller's workspace and write nothing.
 #include <QString>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 
 class QToolButton;
 

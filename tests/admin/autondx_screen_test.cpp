@@ -10,7 +10,7 @@
 #include "admin/admin.h"
 #include "admin/autondxscreen.h"
 #include "admin/maintenance.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/data/changelog.h"
 #include "frame/menus/screens.h"
 #include "frame/startup/startup.h"

@@ -11,7 +11,7 @@
 #include "admin/backupscreen.h"
 #include "admin/databackup.h"
 #include "admin/datalinkscreen.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/menus/menu.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settings.h"

@@ -11,7 +11,7 @@
 #include "admin/admin.h"
 #include "admin/changelogbrowser.h"
 #include "admin/changelogquery.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/screens/printpanel.h"
 #include "frame/data/changelog.h"
 #include "frame/menus/screens.h"
 #include "frame/procedures/reportout.h"

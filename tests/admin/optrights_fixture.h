@@ -8,9 +8,9 @@
 
 #include "admin/optionalrights.h"
 #include "admin/optionalrightsdialog.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pickers.h"
 #include "support/programfixture.h"
 
 namespace sp::admin::test {

@@ -12,7 +12,7 @@
 #include "admin/carryoversample.h"
 #include "admin/sampleday.h"
 #include "admin/structureupdate.h"
-#include "forms/framework/goodstile.h"
+#include "forms/framework/inputs/goodstile.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"
 #include "invoice/invoice.h"

@@ -16,12 +16,12 @@
 #include <QTabBar>
 #include <QTimer>
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/linegrid.h"
-#include "forms/framework/listsavebar.h"
-#include "forms/framework/navigator.h"
-#include "forms/framework/printpanel.h"
-#include "forms/framework/recordbar.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/linegrid.h"
+#include "forms/framework/screens/listsavebar.h"
+#include "forms/framework/screens/navigator.h"
+#include "forms/framework/screens/printpanel.h"
+#include "forms/framework/screens/recordbar.h"
 #include "frame/menus/screens.h"
 #include "samplestore.h"
 

@@ -25,9 +25,9 @@
 #include <QTimer>
 
 #include "admin/carryoversample.h"
-#include "forms/framework/cursormodel.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/cursormodel.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/screens.h"
 #include "masters/goods/gppricescreen.h"
 #include "masters/masters.h"

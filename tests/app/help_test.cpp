@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
 #include "frame/messages/help.h"
 #include "samplestore.h"
 

@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "forms/framework/cursormodel.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/search/cursormodel.h"
 #include "support/fitcheck.h"
 
 namespace sp::test {

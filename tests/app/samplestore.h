@@ -9,7 +9,7 @@
 #include "admin/carryoversample.h"
 #include "admin/structureupdate.h"
 #include "forms/framedialogs/framedialogs.h"
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "frame/menus/screens.h"
 #include "invoice/invoice.h"
 #include "masters/goods/gppricescreen.h"

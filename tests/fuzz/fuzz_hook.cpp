@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "forms/framework/hook.h"
+#include "forms/framework/screens/hook.h"
 #include "fuzzsupport.h"
 #include "platform/db/decimal.h"
 

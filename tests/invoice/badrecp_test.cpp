@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "company_fixture.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "invoice/badrecprules.h"
 #include "invoice/badrecpscreen.h"
 #include "masters/adjustwindow.h"

@@ -7,8 +7,8 @@
 #include <QRadioButton>
 
 #include "company_fixture.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "invoice/companyscreen.h"
 #include "masters/adjustwindow.h"
 #include "masters/browsewindow.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <deque>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "frame/data/workspace.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include "forms/framework/recordbar.h"
+#include "forms/framework/screens/recordbar.h"
 #include "invoice/purchaserules.h"
 #include "invoice/recpseqscreen.h"
 #include "recpseq_fixture.h"

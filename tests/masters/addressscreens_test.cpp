@@ -1,7 +1,7 @@
 // The address pad, its level picker and the address table editor, worked as a user works them.
 #include <QPushButton>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "masters/addresses/addresseditscreen.h"
 #include "masters/addresses/addresspad.h"
 #include "masters/addresses/addressscreens.h"

@@ -3,8 +3,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include "forms/framework/listsavebar.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/listsavebar.h"
+#include "forms/framework/search/pickers.h"
 #include "goodsscreens_fixture.h"
 #include "masters/adjustwindow.h"
 #include "masters/goods/pgoodsscreen.h"

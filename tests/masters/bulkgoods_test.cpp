@@ -1,6 +1,6 @@
 // The bulk goods selection: loads over goods that add up, the category bounds, the hand-over.
-#include "masters/goods/bulkgoods.h"
-#include "masters/goods/bulkgoodsselection.h"
+#include "masters/goods/bulk/bulkgoods.h"
+#include "masters/goods/bulk/bulkgoodsselection.h"
 
 #include "masters_fixture.h"
 

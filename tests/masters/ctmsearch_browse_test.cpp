@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QInputMethodEvent>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "masters/customers/customerbrowse.h"
 #include "screens_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/procedures/reportout.h"
 #include "frame/settings/settingscatalog.h"
 #include "masters/browsewindow.h"

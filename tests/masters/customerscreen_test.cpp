@@ -18,10 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/printpanel.h"
-#include "forms/framework/screens.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/screens/printpanel.h"
+#include "forms/framework/screens/screens.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/data/workspace.h"
 #include "frame/menus/frontmenu.h"
 #include "frame/menus/menu.h"

@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "forms/framework/linegrid.h"
-#include "forms/framework/listsavebar.h"
+#include "forms/framework/screens/linegrid.h"
+#include "forms/framework/screens/listsavebar.h"
 #include "frame/settings/settings.h"
 #include "goodsscreens_fixture.h"
 #include "masters/stoplist/endsalesexport.h"

@@ -13,8 +13,8 @@
 #include <deque>
 #include <map>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/screens.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/workspace.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"

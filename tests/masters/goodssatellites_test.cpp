@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QScrollArea>
 
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/seekwindow.h"
 #include "goods_fixture.h"
 #include "masters/goods/goodscodeprompt.h"
 #include "masters/goods/goodsrowwindow.h"

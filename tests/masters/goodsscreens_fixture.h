@@ -14,7 +14,7 @@
 #include <deque>
 #include <functional>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "frame/data/workspace.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"

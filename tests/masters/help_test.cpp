@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "forms/framedialogs/framedialogs.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/recordbar.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/recordbar.h"
 #include "frame/messages/help.h"
 #include "masters/customers/ctmgoodscreen.h"
 #include "screens_fixture.h"

@@ -3,7 +3,7 @@
 #include <QDirIterator>
 #include <QRadioButton>
 
-#include "forms/framework/printpanel.h"
+#include "forms/framework/screens/printpanel.h"
 #include "frame/procedures/reportout.h"
 #include "goodsscreens_fixture.h"
 #include "masters/goods/pgoodsscreen.h"

@@ -2,7 +2,7 @@
 // and the screens worked as a user works them.
 #include <QHeaderView>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/settings/settingscatalog.h"
 #include "masters/reflists/projectlistscreen.h"
 #include "masters/reflists/projects.h"

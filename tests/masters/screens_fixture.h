@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <deque>
 
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/screens.h"
 #include "frame/data/workspace.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"

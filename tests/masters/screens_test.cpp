@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QRadioButton>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/procedures/reportout.h"
 #include "masters/adjustwindow.h"
 #include "masters/browsewindow.h"

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 
-#include "forms/framework/goodstile.h"
+#include "forms/framework/inputs/goodstile.h"
 #include "frame/data/workspace.h"
 #include "masters/stoplist/stopsale.h"
 #include "partspies.h"

@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
-#include "forms/framework/goodstile.h"
-#include "forms/framework/recordbar.h"
+#include "forms/framework/inputs/goodstile.h"
+#include "forms/framework/screens/recordbar.h"
 #include "masters/catalogue/posgsetscreen.h"
 #include "platform/devices/ptypair.h"
 #include "platform/text/big5.h"

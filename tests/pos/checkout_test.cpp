@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "forms/framework/goodstile.h"
+#include "forms/framework/inputs/goodstile.h"
 #include "platform/devices/ptypair.h"
 #include "platform/text/literals.h"
 #include "pos/parts/paypart.h"

@@ -2,7 +2,7 @@
 // each invoice-device setting checks, takes, prints, saves and sends to the drawer, in order.
 #include "pos_fixture.h"
 
-#include "forms/framework/goodstile.h"
+#include "forms/framework/inputs/goodstile.h"
 #include "frame/procedures/format.h"
 #include "platform/devices/ptypair.h"
 #include "pos/parts/checkoutflow.h"

@@ -8,9 +8,9 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/search/pickers.h"
 #include "pos/rules/customerpanel.h"
 #include "pos/widgets/customerhistory.h"
 #include "pos/widgets/customerpanelwidget.h"

@@ -5,7 +5,7 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/seekwindow.h"
 #include "platform/db/values.h"
 #include "pos/rules/deskorders.h"
 #include "pos/widgets/deskitemwindow.h"

@@ -2,7 +2,7 @@
 // scanned code added, the order held on a desk, recalled from the board and handed to checkout.
 #include <QTableView>
 
-#include "forms/framework/goodstile.h"
+#include "forms/framework/inputs/goodstile.h"
 #include "frame/menus/frontmenu.h"
 #include "frame/menus/menu.h"
 #include "platform/text/literals.h"

@@ -2,7 +2,7 @@
 // ordering screen.
 #include <QTableView>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/workspace.h"
 #include "partspies.h"
 #include "platform/text/big5.h"

@@ -3,7 +3,7 @@
 // back the same bill is paid and the counter sells on without a restart.
 #include <QThread>
 
-#include "forms/framework/goodstile.h"
+#include "forms/framework/inputs/goodstile.h"
 #include "frame/data/tableaccess.h"
 #include "platform/text/literals.h"
 #include "pos/parts/paypart.h"

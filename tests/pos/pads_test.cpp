@@ -9,8 +9,8 @@
 #include <functional>
 #include <tuple>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/search/pickers.h"
 #include "platform/text/big5.h"
 #include "pos/parts/padspart.h"
 #include "pos/widgets/flavourpad.h"

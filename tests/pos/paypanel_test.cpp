@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "forms/framework/goodstile.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/inputs/goodstile.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/settings/settingscatalog.h"
 #include "partspies.h"
 #include "platform/text/literals.h"

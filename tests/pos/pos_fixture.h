@@ -18,7 +18,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "frame/data/workspace.h"
 #include "frame/menus/screens.h"
 #include "frame/messages/msgbox.h"

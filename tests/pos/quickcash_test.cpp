@@ -3,7 +3,7 @@
 #include "pos_fixture.h"
 #include "support/fitcheck.h"
 
-#include "forms/framework/goodstile.h"
+#include "forms/framework/inputs/goodstile.h"
 #include "pos/parts/checkoutflow.h"
 #include "pos/widgets/quickcashpad.h"
 #include "pos/widgets/quickcashpanel.h"

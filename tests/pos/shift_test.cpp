@@ -2,8 +2,8 @@
 // from the menu, the shift key on the ordering screen, and the shift master saved.
 #include <QLineEdit>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/screens.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/frontmenu.h"
 #include "frame/menus/menu.h"
 #include "frame/procedures/format.h"

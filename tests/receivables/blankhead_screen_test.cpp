@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "forms/framework/linegrid.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/linegrid.h"
+#include "forms/framework/screens/screens.h"
 #include "frame/data/changelog.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"

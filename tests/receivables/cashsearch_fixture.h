@@ -4,8 +4,8 @@
 // and five receipts, with the cash receipt form stood in for by a bare form set.
 #include <QAbstractButton>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/settings/settingnames.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/db/values.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "cashsearch_fixture.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/procedures/format.h"
 #include "platform/text/big5.h"
 #include "receivables/advances/preoutsearch.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "cashsearch_fixture.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/procedures/reportout.h"
 #include "masters/adjustwindow.h"
 #include "platform/report/drivers.h"

@@ -16,7 +16,7 @@
 #include <random>
 #include <thread>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/workspace.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"

@@ -7,9 +7,9 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/recordbar.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/screens/recordbar.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"
 #include "masters/browsewindow.h"

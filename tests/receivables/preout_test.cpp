@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <thread>
 
-#include "forms/framework/hitlist.h"
+#include "forms/framework/search/hitlist.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/settingscatalog.h"
 #include "receivables/advances/advanceprintout.h"

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <thread>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/menus/screens.h"
 #include "receivables/cashreceipts/cashsearch.h"
 #include "receivables/checks/chkall.h"

@@ -5,7 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMainWindow>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 
 #include "frame/menus/menu.h"
 #include "frame/menus/screens.h"

@@ -4,7 +4,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 
 #include "frame/menus/screens.h"
 #include "reportfixture.h"

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "reports/framework/reportadjust.h"
 #include "reports/reports.h"
 #include "support/programfixture.h"

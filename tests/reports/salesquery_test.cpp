@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/menus/menu.h"
 #include "frame/menus/screens.h"
 #include "reportfixture.h"

@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "importfixture.h"
 #include "sales/dialogs/document/importpickers.h"
 #include "sales/dialogs/goods/barcodewindow.h"

@@ -3,9 +3,9 @@
 // document) and `opitem_v` (its lines, buffered as a table), on every backend.
 #include <QLineEdit>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/text/literals.h"

@@ -6,8 +6,8 @@
 #include <QValidator>
 
 #include "calcdialogs_fixture.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/settings/globals.h"
 #include "sales/dialogs/calculators/calcdialogs.h"
 #include "sales/dialogs/calculators/discountdialog.h"

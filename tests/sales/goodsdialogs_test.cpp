@@ -13,9 +13,9 @@
 #include <atomic>
 #include <functional>
 
-#include "forms/framework/binding.h"
-#include "forms/framework/hitlist.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/binding.h"
+#include "forms/framework/search/hitlist.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/tableaccess.h"
 #include "frame/settings/settings.h"
 #include "masters/masters.h"

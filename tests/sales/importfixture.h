@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"

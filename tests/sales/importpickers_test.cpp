@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QLineEdit>
 
-#include "forms/framework/keyfield.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "importfixture.h"
 #include "platform/db/values.h"
 #include "platform/dbf/dbf.h"

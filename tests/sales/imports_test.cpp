@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/messages/msgbox.h"
 #include "importfixture.h"
 #include "platform/dbf/dbf.h"

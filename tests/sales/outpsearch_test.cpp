@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 #include <QTableView>
 
-#include "forms/framework/hitlist.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/hitlist.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"

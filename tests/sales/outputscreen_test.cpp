@@ -13,9 +13,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "forms/framework/hook.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/hook.h"
+#include "forms/framework/screens/screens.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/changelog.h"
 #include "frame/menus/menu.h"
 #include "frame/menus/screens.h"

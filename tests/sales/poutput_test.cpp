@@ -9,7 +9,7 @@
 
 #include <QFile>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/settings/settings.h"
 #include "support/fitcheck.h"
 #include "support/programfixture.h"

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/settings/globals.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/devices/ptypair.h"

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/settings/settings.h"
 #include "sales/prints/poutput.h"
 #include "sales/prints/poutputdialog.h"

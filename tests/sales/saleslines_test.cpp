@@ -5,7 +5,7 @@
 
 #include <QSet>
 
-#include "forms/framework/openorderlinepicker.h"
+#include "forms/framework/search/openorderlinepicker.h"
 #include "frame/data/workspace.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"

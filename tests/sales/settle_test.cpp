@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/counters.h"
 #include "frame/menus/screens.h"
 #include "frame/settings/settingscatalog.h"

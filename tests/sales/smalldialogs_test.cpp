@@ -8,7 +8,7 @@
 #include <QSpinBox>
 
 #include "calcdialogs_fixture.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/settings/globals.h"
 #include "sales/dialogs/calculators/calcdialogs.h"
 #include "sales/dialogs/document/contactsdialog.h"

@@ -17,7 +17,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "frame/data/tableaccess.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"

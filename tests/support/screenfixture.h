@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/recordbar.h"
+#include "forms/framework/screens/recordbar.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/settings/settings.h"
 #include "support/programfixture.h"
 #include "support/typing.h"

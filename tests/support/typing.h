@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/inputs/inputs.h"
 
 namespace sp::test {
 

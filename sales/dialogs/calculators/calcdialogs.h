@@ -18,9 +18,9 @@
 #include <QVariant>
 #include "sales/dialogs/calculators/numberfield.h"
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
 #include "platform/db/decimal.h"
 #include "sales/documents/formula.h"
 

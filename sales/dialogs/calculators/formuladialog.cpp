@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <array>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/hook.h"
-#include "forms/framework/linegrid.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/seekwindow.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/hook.h"
+#include "forms/framework/screens/linegrid.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/decimals.h"

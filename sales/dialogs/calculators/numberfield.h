@@ -2,8 +2,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
 #include "platform/db/decimal.h"
 #include "sales/documents/formula.h"
 

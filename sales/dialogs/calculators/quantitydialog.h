@@ -4,8 +4,8 @@
 #include "sales/dialogs/calculators/calcdialogs.h"
 #include "sales/dialogs/calculators/numberfield.h"
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
 #include "platform/db/decimal.h"
 #include "sales/documents/formula.h"
 #include "sales/documents/threeunitcalculator.h"

@@ -1,9 +1,9 @@
 #include "sales/dialogs/calculators/ratedialog.h"
 #include "sales/dialogs/calculators/ratedialogs.h"
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "sales/dialogs/calculators/calcdialogs.h"
 #include "sales/dialogs/calculators/numberfield.h"
 #include "sales/dialogs/calculators/ratetexts.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "platform/db/decimal.h"
 #include "sales/dialogs/calculators/numberfield.h"
 

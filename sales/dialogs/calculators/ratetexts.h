@@ -3,7 +3,7 @@
 #include <optional>
 #include "sales/dialogs/calculators/ratedialogs.h"
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "platform/db/decimal.h"
 
 namespace sp::sales {

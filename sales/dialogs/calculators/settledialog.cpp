@@ -1,7 +1,7 @@
 #include "sales/dialogs/calculators/settledialog.h"
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/settingscatalog.h"

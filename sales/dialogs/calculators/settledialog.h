@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <optional>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
 #include "sales/documents/salessettle.h"
 
 namespace sp::sales {

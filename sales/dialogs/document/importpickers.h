@@ -5,8 +5,8 @@
 // All run in the caller's data workspace and keep the base form set's hook (Scr_stdforms).
 #include <QString>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/seekwindow.h"
 
 namespace sp::forms {
 class KeyField;

@@ -6,13 +6,13 @@
 #include <memory>
 #include "sales/dialogs/document/outpsearch.h"
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/hitlist.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/pagedquery.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/hitlist.h"
+#include "forms/framework/search/pagedquery.h"
 #include "masters/browsewindow.h"
 #include "masters/masterdialogs.h"
 

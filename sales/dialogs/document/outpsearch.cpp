@@ -10,11 +10,11 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/hook.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/searchdialogs.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/hook.h"
+#include "forms/framework/search/pickers.h"
+#include "forms/framework/search/searchdialogs.h"
 #include "frame/messages/msgbox.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/globals.h"

@@ -1,9 +1,9 @@
 #include "sales/dialogs/document/remarkdialog.h"
 #include "sales/dialogs/document/smalldialogs.h"
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/settings/settingscatalog.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include "sales/dialogs/document/smalldialogs.h"
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::db {
 class Database;

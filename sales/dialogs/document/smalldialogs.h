@@ -12,9 +12,9 @@
 #include <functional>
 #include <optional>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/formset.h"
 
 namespace sp::db {
 class Database;

@@ -5,11 +5,11 @@
 #include <QTableView>
 #include <memory>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "frame/data/lookups.h"
 #include "frame/procedures/format.h"
 #include "platform/db/values.h"

@@ -2,8 +2,8 @@
 #include <QString>
 #include "sales/dialogs/document/importpickers.h"
 
-#include "forms/framework/formset.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/seekwindow.h"
 
 namespace sp::forms {
 class KeyField;

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "sales/documents/barcodepanel.h"
 
 class QLineEdit;

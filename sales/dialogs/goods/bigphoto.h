@@ -8,8 +8,8 @@
 #include <QSize>
 #include <QString>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
 
 class QButtonGroup;
 class QLabel;

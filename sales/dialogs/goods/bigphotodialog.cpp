@@ -11,9 +11,9 @@
 #include <QSpinBox>
 #include <QTransform>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/search/pickers.h"
 #include "masters/goods/goodsrecord.h"
 #include "sales/dialogs/document/smalldialogs.h"
 #include "sales/dialogs/goods/photodisplay.h"

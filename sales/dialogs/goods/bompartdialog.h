@@ -4,10 +4,10 @@
 // rewrites the lines in the caller's buffers, quit changes nothing.
 #include <QVariant>
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
+#include "forms/framework/search/pickers.h"
 #include "platform/db/decimal.h"
 
 namespace sp::sales {

@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <tuple>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/data/tableaccess.h"
 #include "frame/messages/msgbox.h"
 #include "masters/goods/customfields.h"

@@ -1,6 +1,6 @@
 #include "sales/dialogs/goods/lookgood2dialog.h"
 
-#include "forms/framework/formset.h"
+#include "forms/framework/screens/formset.h"
 #include "platform/db/cursor.h"
 #include "platform/text/big5.h"
 #include "sales/dialogs/goods/getgoods.h"

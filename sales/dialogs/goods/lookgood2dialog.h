@@ -3,8 +3,8 @@
 // spec, unit, quantity); the code picked goes into the caller's lcGoodno, 20 blanks when quit.
 #include <QVariant>
 
-#include "forms/framework/hitlist.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/hitlist.h"
+#include "forms/framework/search/pickers.h"
 
 namespace sp::sales {
 

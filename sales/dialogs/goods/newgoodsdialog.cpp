@@ -6,9 +6,9 @@
 #include <QScreen>
 #include <tuple>
 
-#include "forms/framework/buttons.h"
-#include "forms/framework/formlayout.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/buttons.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/data/counters.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"

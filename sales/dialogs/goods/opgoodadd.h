@@ -1,13 +1,13 @@
 #pragma once
 // opgoodadd, "貨品基本檔整批代入" of the sales document: the goods master's bulk selection
-// (masters/goods/ogoodadd) with a second source, the goods the document's customer (cCtmtemp) bought
+// (masters/goods/bulk/ogoodadd) with a second source, the goods the document's customer (cCtmtemp) bought
 // between two dates, once per goods. Loads append to the caller's working table (cOldaliasy);
 // the caller then prices the ticked rows as its lines.
 #include <QDate>
 #include <QList>
 
-#include "masters/goods/bulkgoods.h"
-#include "masters/goods/ogoodadd.h"
+#include "masters/goods/bulk/bulkgoods.h"
+#include "masters/goods/bulk/ogoodadd.h"
 
 namespace sp::sales {
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include "sales/dialogs/goods/bigphoto.h"
 
-#include "forms/framework/formset.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/inputs/inputs.h"
+#include "forms/framework/screens/formset.h"
 
 class QButtonGroup;
 class QLabel;

@@ -4,8 +4,8 @@
 #include <QBoxLayout>
 #include <QTableView>
 
-#include "forms/framework/binding.h"
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/binding.h"
+#include "forms/framework/screens/formlayout.h"
 #include "frame/data/tableaccess.h"
 #include "frame/messages/msgbox.h"
 #include "masters/goods/customfields.h"

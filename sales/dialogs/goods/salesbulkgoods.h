@@ -3,8 +3,8 @@
 #include <QList>
 #include "sales/dialogs/goods/opgoodadd.h"
 
-#include "masters/goods/bulkgoods.h"
-#include "masters/goods/ogoodadd.h"
+#include "masters/goods/bulk/bulkgoods.h"
+#include "masters/goods/bulk/ogoodadd.h"
 
 namespace sp::sales {
 

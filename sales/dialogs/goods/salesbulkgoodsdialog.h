@@ -3,9 +3,9 @@
 #include <QList>
 #include "sales/dialogs/goods/opgoodadd.h"
 
-#include "masters/goods/bulkgoods.h"
-#include "masters/goods/bulkgoodsdialog.h"
-#include "masters/goods/ogoodadd.h"
+#include "masters/goods/bulk/bulkgoods.h"
+#include "masters/goods/bulk/bulkgoodsdialog.h"
+#include "masters/goods/bulk/ogoodadd.h"
 
 namespace sp::sales {
 

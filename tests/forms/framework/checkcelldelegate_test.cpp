@@ -2,7 +2,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "forms/framework/checkcelldelegate.h"
+#include "forms/framework/controls/checkcelldelegate.h"
 #include "formstest.h"
 
 namespace sp::forms::test {

@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <map>
 
-#include "forms/framework/hitlist.h"
-#include "forms/framework/keyfield.h"
-#include "forms/framework/listsearch.h"
-#include "forms/framework/rangepicker.h"
-#include "forms/framework/searchdialogs.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/controls/keyfield.h"
+#include "forms/framework/controls/rangepicker.h"
+#include "forms/framework/search/hitlist.h"
+#include "forms/framework/search/listsearch.h"
+#include "forms/framework/search/searchdialogs.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/data/tableaccess.h"
 #include "frame/data/workspace.h"
 #include "frame/messages/msgbox.h"

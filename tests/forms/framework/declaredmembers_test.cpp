@@ -1,7 +1,7 @@
 // A declaration fills the screen's members with the controls it makes, hides what it declares
 // hidden once the layout is fitted, and gives a box flagged so the working date when it is
 // entered empty.
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 #include "formstest.h"
 #include "support/fitcheck.h"
 

@@ -1,5 +1,5 @@
 // The example of docs/screens.md, over the ST phrase tables.
-#include "forms/framework/formlayout.h"
+#include "forms/framework/screens/formlayout.h"
 #include "formstest.h"
 #include "support/fitcheck.h"
 

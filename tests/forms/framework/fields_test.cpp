@@ -2,8 +2,8 @@
 #include <QCalendarWidget>
 #include <QMenu>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/support.h"
+#include "forms/framework/controls/support.h"
+#include "forms/framework/search/pickers.h"
 #include "formstest.h"
 #include "support/fitcheck.h"
 

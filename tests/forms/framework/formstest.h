@@ -8,7 +8,7 @@
 #include <QTest>
 #include <deque>
 
-#include "forms/framework/screens.h"
+#include "forms/framework/screens/screens.h"
 #include "frame/data/workspace.h"
 #include "frame/messages/msgbox.h"
 #include "frame/settings/globals.h"

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QStyle>
 
-#include "forms/framework/linegrid.h"
+#include "forms/framework/screens/linegrid.h"
 #include "formstest.h"
 #include "frame/procedures/format.h"
 #include "frame/settings/settingscatalog.h"

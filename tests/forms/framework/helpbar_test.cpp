@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "forms/framework/calculator.h"
-#include "forms/framework/calculatordialog.h"
-#include "forms/framework/inputs.h"
+#include "forms/framework/controls/calculator.h"
+#include "forms/framework/controls/calculatordialog.h"
+#include "forms/framework/inputs/inputs.h"
 
 namespace sp::forms {
 namespace {

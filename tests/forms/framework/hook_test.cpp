@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "forms/framework/hook.h"
-#include "forms/framework/navigator.h"
-#include "forms/framework/pickers.h"
+#include "forms/framework/screens/hook.h"
+#include "forms/framework/screens/navigator.h"
+#include "forms/framework/search/pickers.h"
 #include "formstest.h"
 
 namespace sp::forms::test {

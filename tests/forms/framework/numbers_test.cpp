@@ -2,8 +2,8 @@
 // typing come from the settings when the form opens, never more than the field holds.
 #include <QVBoxLayout>
 
-#include "forms/framework/formlayout.h"
-#include "forms/framework/linegrid.h"
+#include "forms/framework/screens/formlayout.h"
+#include "forms/framework/screens/linegrid.h"
 #include "formstest.h"
 #include "frame/settings/settingscatalog.h"
 #include "support/typing.h"

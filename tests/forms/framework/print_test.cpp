@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "forms/framework/pickers.h"
-#include "forms/framework/printpanel.h"
+#include "forms/framework/screens/printpanel.h"
+#include "forms/framework/search/pickers.h"
 #include "formstest.h"
 #include "platform/report/preview.h"
 

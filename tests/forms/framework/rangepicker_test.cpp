@@ -1,6 +1,6 @@
 // The range pickers: ends from the smallest and largest value on file, empty tables, the
 // values a screen gives, and the right-click that copies the start to the end.
-#include "forms/framework/rangepicker.h"
+#include "forms/framework/controls/rangepicker.h"
 
 #include <QContextMenuEvent>
 

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "forms/framework/hitlist.h"
-#include "forms/framework/searchdialogs.h"
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/hitlist.h"
+#include "forms/framework/search/searchdialogs.h"
+#include "forms/framework/search/seekwindow.h"
 #include "frame/data/tableaccess.h"
 #include "frame/data/workspace.h"
 #include "frame/messages/msgbox.h"

@@ -2,7 +2,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include "forms/framework/seekwindow.h"
+#include "forms/framework/search/seekwindow.h"
 
 #include "formstest.h"
 

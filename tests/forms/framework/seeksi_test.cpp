@@ -1,10 +1,10 @@
 // seeksi: the packed 165-character line and the window over the caller's open order lines.
-#include "forms/framework/openorderlinepicker.h"
+#include "forms/framework/search/openorderlinepicker.h"
 #include "support/fitcheck.h"
 
 #include <QTimer>
 
-#include "forms/framework/pickers.h"
+#include "forms/framework/search/pickers.h"
 #include "formstest.h"
 #include "frame/procedures/format.h"
 #include "platform/text/big5.h"

@@ -1,7 +1,0 @@
-#include "forms/framework/barekeyfield.h"
-
-namespace sp::forms {
-
-BareKeyField::BareKeyField(const QString& source, QWidget* parent) : KeyBox(true, parent) { bind(source); }
-
-}  // namespace sp::forms
