@@ -2428,7 +2428,36 @@ ServerParam serverParam(const QVariant& v) {
   return p;
 }
 
+// A statement as libpq takes it: "$n" placeholders, each value as its text and type.
+struct ServerStatement {
+  ServerStatement(const QString& sql, const QVariantList& binds)
+      : text(binds.isEmpty() ? sql.toUtf8() : numberedPlaceholders(sql)) {
+    params.reserve(binds.size());
+    for (const QVariant& v : binds) params.push_back(serverParam(v));
+    for (const ServerParam& p : params) {
+      values.push_back(p.null ? nullptr : p.text.constData());
+      types.push_back(p.type);
+    }
+  }
+  int send(PGconn* conn) const {
+    return PQsendQueryParams(conn, text.constData(), static_cast<int>(params.size()), types.data(), values.data(),
+                             nullptr, nullptr, 0);
+  }
+  QByteArray text;
+  std::vector<ServerParam> params;
+  std::vector<const char*> values;
+  std::vector<Oid> types;
+};
+
 }  // namespace
+
+bool Database::serverLost(PGconn* conn, const QString& sql) {
+  noteFailure(QString::fromUtf8(PQerrorMessage(conn)), sql);
+  lastFailure_ = Failure::ConnectionLost;
+  if (!broken_) qWarning("database: the connection to the server was lost (%s)", qPrintable(lastError_));
+  broken_ = true;
+  return false;
+}
 
 bool Database::execWatched(const QString& sql, const QVariantList& binds) {
   PGconn* conn = serverHandle(connection());
@@ -2437,27 +2466,10 @@ bool Database::execWatched(const QString& sql, const QVariantList& binds) {
     const CleanUp plain(*this);
     return execServer(sql, binds, nullptr);
   }
-  std::vector<ServerParam> params;
-  params.reserve(binds.size());
-  for (const QVariant& v : binds) params.push_back(serverParam(v));
-  std::vector<const char*> values;
-  std::vector<Oid> types;
-  for (const ServerParam& p : params) {
-    values.push_back(p.null ? nullptr : p.text.constData());
-    types.push_back(p.type);
-  }
-  const QByteArray text = binds.isEmpty() ? sql.toUtf8() : numberedPlaceholders(sql);
-  auto lost = [&] {
-    noteFailure(QString::fromUtf8(PQerrorMessage(conn)), sql);
-    lastFailure_ = Failure::ConnectionLost;
-    if (!broken_) qWarning("database: the connection to the server was lost (%s)", qPrintable(lastError_));
-    broken_ = true;
-    return false;
-  };
+  const ServerStatement st(sql, binds);
+  auto lost = [&] { return serverLost(conn, sql); };
   // Without values as Qt sends it (several statements in one text are allowed then).
-  const int sent = binds.isEmpty() ? PQsendQuery(conn, text.constData())
-                                   : PQsendQueryParams(conn, text.constData(), static_cast<int>(params.size()),
-                                                       types.data(), values.data(), nullptr, nullptr, 0);
+  const int sent = binds.isEmpty() ? PQsendQuery(conn, st.text.constData()) : st.send(conn);
   if (!sent)
     return PQstatus(conn) == CONNECTION_BAD ? lost()
                                             : (noteFailure(QString::fromUtf8(PQerrorMessage(conn)), sql), false);
@@ -2497,25 +2509,9 @@ bool Database::execWatched(const QString& sql, const QVariantList& binds) {
 bool Database::selectEachServer(PGconn* conn, const QString& sql, const QVariantList& binds,
                                 const std::function<bool(const StoredRow&)>& row, const std::function<bool()>& goOn,
                                 bool* handed) {
-  std::vector<ServerParam> params;
-  params.reserve(binds.size());
-  for (const QVariant& v : binds) params.push_back(serverParam(v));
-  std::vector<const char*> values;
-  std::vector<Oid> types;
-  for (const ServerParam& p : params) {
-    values.push_back(p.null ? nullptr : p.text.constData());
-    types.push_back(p.type);
-  }
-  const QByteArray text = binds.isEmpty() ? sql.toUtf8() : numberedPlaceholders(sql);
-  auto lost = [&] {
-    noteFailure(QString::fromUtf8(PQerrorMessage(conn)), sql);
-    lastFailure_ = Failure::ConnectionLost;
-    if (!broken_) qWarning("database: the connection to the server was lost (%s)", qPrintable(lastError_));
-    broken_ = true;
-    return false;
-  };
-  if (!PQsendQueryParams(conn, text.constData(), static_cast<int>(params.size()), types.data(), values.data(), nullptr,
-                         nullptr, 0))
+  const ServerStatement st(sql, binds);
+  auto lost = [&] { return serverLost(conn, sql); };
+  if (!st.send(conn))
     return PQstatus(conn) == CONNECTION_BAD ? lost()
                                             : (noteFailure(QString::fromUtf8(PQerrorMessage(conn)), sql), false);
   // Row by row as the server sends them: neither libpq nor we keep the whole answer.

@@ -308,6 +308,8 @@ class Database {
   // PostgreSQL: one statement without a result sent and waited for while the work is watched;
   // a stop sends the server a cancel request.
   bool execWatched(const QString& sql, const QVariantList& binds);
+  // PostgreSQL: the session went under a statement sent through libpq; always false.
+  bool serverLost(pg_conn* conn, const QString& sql);
   bool selectServer(const QString& sql, const QVariantList& binds, QList<QVariantList>* rows);
   // PostgreSQL: selectEach through libpq, watched while it waits; `handed` is set once a row was
   // handed to `row` (a read that failed after that is not repeated).
