@@ -2540,8 +2540,8 @@ bool Database::selectEachServer(PGconn* conn, const QString& sql, const QVariant
         ok = false;
         failure = QString::fromUtf8(kStoppedText) + QStringLiteral(" [") + sql + QLatin1Char(']');
         lastFailure_ = Failure::Cancelled;
+        cancel();
       }
-      if (!reading) cancel();
       pollfd fd{PQsocket(conn), POLLIN, 0};
       ::poll(&fd, 1, kServerWaitMs);
     }

@@ -101,6 +101,13 @@ TEST_P(ProgressTest, AReadEndedByItsReaderLeavesTheTransactionUsable) {
     return seen.size() < 2;
   }));
   EXPECT_EQ(seen, (QList<qint64>{1, 2}));
+  if (!db_->isSqlite()) {
+    // Rows still to come from the server when the reader has enough are waited for, not cancelled.
+    int rows = 0;
+    EXPECT_FALSE(db_->selectEach(QStringLiteral("SELECT x, pg_sleep(0.0005) FROM generate_series(1, 3000) x"), {},
+                                 [&](const db::StoredRow&) { return ++rows < 1; }));
+    EXPECT_EQ(rows, 1);
+  }
   EXPECT_TRUE(db_->exec(QStringLiteral("INSERT INTO w (n) VALUES (4)"))) << db_->lastError().toStdString();
   EXPECT_TRUE(db_->commit()) << db_->lastError().toStdString();
   EXPECT_EQ(rowsOfW(), 4);
